@@ -2,12 +2,10 @@
 
 #include "platform/HttpFetch.h"
 #include "core/TransferStates.h"
+#include "support/WebServer.h"
 
 #include <QCoreApplication>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
+#include <QElapsedTimer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -26,74 +24,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Self-signed for IP 127.0.0.1, valid 2000..2099; trusted only inside this test binary.
-constexpr char kCertificate[] = R"(-----BEGIN CERTIFICATE-----
-MIIBXDCCAQKgAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w
-LjEwIBcNMDAwMTAxMDAwMDAwWhgPMjA5OTEyMzEyMzU5NTlaMBQxEjAQBgNVBAMM
-CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABAg9x3ewJhqyZOoz
-ggADD6JyCRDKM/d67NFJPevfxDuHN2WLbDhegxWKV2wfWWRWQKPEw7pN6V5drlu5
-bpePgAujQzBBMA8GA1UdEQQIMAaHBH8AAAEwDwYDVR0TAQH/BAUwAwEB/zAdBgNV
-HQ4EFgQUXcN9ge71lxmRM7RLvMan7cu5NakwCgYIKoZIzj0EAwIDSAAwRQIgbVhS
-K5nPkJlM5OPxIgj2UWmMCoAGxvUQAvNZf0mJV3gCIQCYDmTLlYMwh26ZMqolGjIH
-qa8decscYaVHN7nTUQX+eg==
------END CERTIFICATE-----
-)";
-constexpr char kPrivateKey[] = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgr2dhJdQLhz2wwYYf
-r1bONq8aFU7Gu3grhVAt639JZWOhRANCAAQIPcd3sCYasmTqM4IAAw+icgkQyjP3
-euzRST3r38Q7hzdli2w4XoMVildsH1lkVkCjxMO6TeleXa5buW6Xj4AL
------END PRIVATE KEY-----
-)";
+using orvane::test::Chunked;
+using orvane::test::Gzip;
+using orvane::test::Page;
+using orvane::test::Redirect;
+using orvane::test::WebResponse;
+using orvane::test::WebServer;
+using Request = WebServer::Request;
 
-// Answers the first request head of each connection with what `reply` gives, then closes; records
-// every head it answered.
-class TestServer {
-public:
-    using Reply = std::function<QByteArray(const QByteArray& head)>;
-
-    explicit TestServer(Reply reply, bool tls = false)
-        : reply_(std::move(reply)), server_(tls ? new QSslServer : new QTcpServer) {
-        if (auto* ssl = qobject_cast<QSslServer*>(server_.get())) {
-            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-            config.setLocalCertificate(QSslCertificate(QByteArray(kCertificate)));
-            config.setPrivateKey(QSslKey(QByteArray(kPrivateKey), QSsl::Ec));
-            ssl->setSslConfiguration(config);
-        }
-        QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, server_.get(), [this] {
-            while (QTcpSocket* socket = server_->nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const qsizetype end = socket->peek(socket->bytesAvailable()).indexOf("\r\n\r\n");
-                    if (end < 0)
-                        return; // the head came in pieces: wait for the rest
-                    heads_.append(socket->read(end + 4));
-                    socket->write(reply_(heads_.last()));
-                    // One request per connection: one sent while this one closes is retried anew.
-                    QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        server_->listen(QHostAddress::LocalHost);
-    }
-
-    quint16 Port() const { return server_->serverPort(); }
-    QString Url(const QString& path = u"/"_s) const {
-        const QString scheme = qobject_cast<QSslServer*>(server_.get()) ? u"https"_s : u"http"_s;
-        return scheme + u"://127.0.0.1:%1"_s.arg(Port()) + path;
-    }
-    const QList<QByteArray>& Heads() const { return heads_; }
-
-private:
-    Reply reply_;
-    QList<QByteArray> heads_;
-    std::unique_ptr<QTcpServer> server_; // last: gone before what its connections use
-};
-
-TestServer::Reply Answer(const QByteArray& body) {
-    return [body](const QByteArray&) -> QByteArray {
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-               "\r\nConnection: close\r\n\r\n" + body;
+// Answers every request with `body` and closes, as a plain HTTP/1.0-style server does.
+WebServer::Handler Answer(const QByteArray& body) {
+    return [body](const Request&) {
+        WebResponse response = Page(body);
+        response.close = true;
+        return response;
     };
 }
 
@@ -133,22 +77,27 @@ private:
 
 } // namespace
 
-TEST(HttpFetch, BodyComesBackUnchangedDirectlyThroughTheProxyAndAfterARedirect) {
+TEST(HttpFetch, BodyComesBackUnchangedDirectlyAndThroughTheProxy) {
     // Quotes, a NUL, line ends and Shift_JIS bytes come back as sent.
     static constexpr char raw[] = "<a href=\"x\">\x82\xa0</a>\r\n\0\"end";
     const QByteArray body(raw, sizeof raw - 1);
-    TestServer server(Answer(body));
+    WebServer server;
+    server.Fallback(Answer(body));
     // Without the proxy choice the address is ignored (nothing listens there).
     const ClosedPort closed;
     const Fetched f = Fetch(server.Url(u"/page.htm"_s), false, closed.Address());
     EXPECT_EQ(f.result.outcome, Outcome::Ok);
     EXPECT_EQ(f.result.body, body);
+    EXPECT_EQ(f.result.finalUrl, server.Url(u"/page.htm"_s));
     EXPECT_EQ(f.states, kAllStates);
     ASSERT_EQ(server.Heads().size(), 1);
     EXPECT_TRUE(server.Heads()[0].startsWith("GET /page.htm HTTP/1.1\r\n"));
+    // No compressed body is asked for: Qt would inflate one without noticing a cut.
+    EXPECT_TRUE(server.Heads()[0].contains("\r\nAccept-Encoding: identity\r\n"));
 
     // Through the proxy the request carries the absolute address; nothing listens at the target itself.
-    TestServer proxy(Answer("via proxy"));
+    WebServer proxy;
+    proxy.Fallback(Answer("via proxy"));
     const QString target = u"http://"_s + closed.Address() + u"/dir/page.htm";
     const QString port = QString::number(proxy.Port());
     for (const QString& address :
@@ -161,17 +110,117 @@ TEST(HttpFetch, BodyComesBackUnchangedDirectlyThroughTheProxyAndAfterARedirect) 
     for (const QByteArray& head : proxy.Heads())
         EXPECT_TRUE(head.startsWith(QByteArray("GET " + target.toUtf8() + " HTTP/1.1\r\n")))
             << head.toStdString();
+}
 
-    // A redirect is followed.
-    TestServer plain([](const QByteArray& head) -> QByteArray {
-        if (head.startsWith("GET /old "))
-            return "HTTP/1.1 302 Found\r\nLocation: /new\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        return Answer("new page")(head);
+// /hop/N redirects to /hop/N-1 … /hop/0, the page; /loop/a and /loop/b send to each other.
+void ServeRedirectChains(WebServer& server, const QByteArray& page) {
+    for (int n = 0; n <= HttpFetch::kMaxRedirects + 1; ++n) {
+        server.Route("/hop/" + QByteArray::number(n), [n, page](const Request&) {
+            return n == 0 ? Page(page) : Redirect("/hop/" + QByteArray::number(n - 1), 301 + (n % 3));
+        });
+    }
+    server.Route("/loop/a", [](const Request&) { return Redirect("/loop/b", 307); });
+    server.Route("/loop/b", [](const Request&) { return Redirect("a", 308); });
+}
+
+TEST(HttpFetch, RedirectChainsUpToTenAreFollowedOnKeptAliveConnectionsEveryTime) {
+    const QByteArray page = "<a href=\"http://x/\">whole page</a>" + QByteArray(20000, '.') + "end";
+    WebServer server;
+    ServeRedirectChains(server, page);
+    int fetches = 0;
+    for (const int hops : {1, 2, 3, 5, 10}) {
+        for (int i = 0; i < 20; ++i, ++fetches) {
+            const Fetched f = Fetch(server.Url(u"/hop/%1"_s.arg(hops)));
+            ASSERT_EQ(f.result.outcome, Outcome::Ok) << hops << " redirects, fetch " << i;
+            ASSERT_EQ(f.result.body, page) << hops << " redirects, fetch " << i;
+            EXPECT_EQ(f.result.finalUrl, server.Url(u"/hop/0"_s));
+            EXPECT_EQ(f.states, kAllStates);
+        }
+    }
+    EXPECT_EQ(server.Heads().size(), 20 * (2 + 3 + 4 + 6 + 11));
+    // Each fetch's whole chain went over one connection.
+    EXPECT_EQ(server.Connections(), fetches);
+
+    // An eleventh redirect, and a loop, fail; the loop is not followed for ever.
+    ExpectFailed(Fetch(server.Url(u"/hop/%1"_s.arg(HttpFetch::kMaxRedirects + 1))));
+    const qsizetype before = server.Heads().size();
+    ExpectFailed(Fetch(server.Url(u"/loop/a"_s)));
+    EXPECT_LE(server.Heads().size() - before, HttpFetch::kMaxRedirects + 1);
+}
+
+TEST(HttpFetch, RelativeLocationsAreResolvedAgainstTheAddressRedirectedFrom) {
+    WebServer server;
+    server.Route("/a/b/start", [](const Request&) { return Redirect("../c/next?x=1", 303); });
+    server.Route("/a/c/next?x=1", [](const Request&) { return Redirect("?x=2", 302); });
+    server.Route("/a/c/go", [](const Request&) { return Redirect("end", 302); });
+    server.Route("/a/c/end", [](const Request&) { return Page("arrived"); });
+    server.Route("/a/c/next?x=2", [&server](const Request&) {
+        return Redirect("//127.0.0.1:" + QByteArray::number(server.Port()) + "/a/c/go", 307);
     });
-    const Fetched followed = Fetch(plain.Url(u"/old"_s));
-    EXPECT_EQ(followed.result.body, "new page");
-    EXPECT_EQ(followed.states, kAllStates);
-    EXPECT_EQ(plain.Heads().size(), 2);
+    const Fetched f = Fetch(server.Url(u"/a/b/start"_s));
+    EXPECT_EQ(f.result.body, "arrived");
+    EXPECT_EQ(f.result.finalUrl, server.Url(u"/a/c/end"_s));
+}
+
+TEST(HttpFetch, OnlyAWholeTwoHundredResponseIsAPage) {
+    WebServer server;
+    server.Route("/no-location", [](const Request&) { return Redirect({}, 302); });
+    server.Route("/not-modified", [](const Request&) { return Page({}, 304); });
+    server.Route("/error", [](const Request&) { return Page("<a href=\"http://x/\">x</a>", 500); });
+    server.Route("/missing", [](const Request&) { return Page("<a href=\"http://x/\">x</a>", 404); });
+    server.Route("/early-hints", [](const Request&) {
+        return WebResponse{"HTTP/1.1 103 Early Hints\r\nLink: </x>\r\n\r\n", true};
+    });
+    server.Route("/no-content", [](const Request&) { return Page({}, 204); });
+    for (const char* path : {"/no-location", "/not-modified", "/error", "/missing", "/early-hints"}) {
+        SCOPED_TRACE(path);
+        ExpectFailed(Fetch(server.Url(QString::fromLatin1(path))));
+    }
+    // Any 2xx is a page, even an empty one (the conversion then reports the empty file).
+    const Fetched empty = Fetch(server.Url(u"/no-content"_s));
+    EXPECT_EQ(empty.result.outcome, Outcome::Ok);
+    EXPECT_TRUE(empty.result.body.isEmpty());
+}
+
+TEST(HttpFetch, BodiesThatEndEarlyFailAndCompressedOnesAreCheckedToTheirEnd) {
+    const QByteArray body = "<a href=\"http://x/\">x</a>" + QByteArray(30000, 'y') + "</html>";
+    const QByteArray gzip = Gzip(body);
+    WebServer server;
+    server.Route("/short", [&](const Request&) {
+        WebResponse r = Page(body);
+        r.bytes.chop(100);
+        r.close = true;
+        return r;
+    });
+    // Cut inside a chunk. (Cut exactly between two chunks, Qt 6.4 takes the closed connection
+    // for the end of the body now and then: its reader is not ours to mend here.)
+    server.Route("/chunked-mid", [&](const Request&) {
+        WebResponse r = Chunked(body, false);
+        r.bytes.chop(1000);
+        return r;
+    });
+    server.Route("/chunked", [&](const Request&) { return Chunked(body); });
+    // The server compresses although asked not to: whole, cut within its declared length, cut by the
+    // connection closing, and with bytes after the stream's end.
+    const QByteArray coded = "Content-Encoding: gzip\r\n";
+    server.Route("/gzip", [&](const Request&) { return Page(gzip, 200, coded); });
+    server.Route("/gzip-cut", [&](const Request&) { return Page(gzip.left(gzip.size() - 12), 200, coded); });
+    server.Route("/gzip-closed", [&](const Request&) {
+        return WebResponse{"HTTP/1.1 200 OK\r\n" + coded + "\r\n" + gzip.left(gzip.size() / 2), true};
+    });
+    server.Route("/gzip-trailing", [&](const Request&) { return Page(gzip + "junk", 200, coded); });
+    server.Route("/brotli", [&](const Request&) { return Page(body, 200, "Content-Encoding: br\r\n"); });
+    for (const char* path :
+         {"/short", "/chunked-cut", "/gzip-cut", "/gzip-closed", "/gzip-trailing", "/brotli"}) {
+        SCOPED_TRACE(path);
+        ExpectFailed(Fetch(server.Url(QString::fromLatin1(path))));
+    }
+    for (const char* path : {"/chunked", "/gzip"}) {
+        SCOPED_TRACE(path);
+        const Fetched f = Fetch(server.Url(QString::fromLatin1(path)));
+        EXPECT_EQ(f.result.outcome, Outcome::Ok);
+        EXPECT_EQ(f.result.body, body);
+    }
 }
 
 TEST(HttpFetch, FailuresAndOversizedBodiesReportTheStatesReachedThenTheErrorStateOnce) {
@@ -179,50 +228,103 @@ TEST(HttpFetch, FailuresAndOversizedBodiesReportTheStatesReachedThenTheErrorStat
     const QString closed = closedPort.Address();
     ExpectFailed(Fetch(u"http://"_s + closed + u"/"));
     // Proxy down: the target is never contacted directly.
-    TestServer target(Answer("direct"));
+    WebServer target;
+    target.Fallback(Answer("direct"));
     ExpectFailed(Fetch(target.Url(), true, closed));
     EXPECT_TRUE(target.Heads().isEmpty());
 
-    // Bodies over the limit are refused; one exactly at it is not.
-    TestServer exact(Answer(QByteArray(HttpFetch::kMaxBodyBytes, 'x')));
-    const Fetched atLimit = Fetch(exact.Url());
-    EXPECT_EQ(atLimit.result.outcome, Outcome::Ok);
-    EXPECT_EQ(atLimit.result.body.size(), HttpFetch::kMaxBodyBytes);
-
+    // Bodies over the limit are refused; one exactly at it is not, nor a compressed one that
+    // inflates to it; one that inflates past it is.
+    const QByteArray atLimitBody(HttpFetch::kMaxBodyBytes, 'x');
+    WebServer sizes;
+    sizes.Route("/exact", [&](const Request&) { return Page(atLimitBody); });
+    sizes.Route("/bomb", [&](const Request&) {
+        return Page(Gzip(atLimitBody + "x"), 200, "Content-Encoding: gzip\r\n");
+    });
+    sizes.Route("/inflated",
+                [&](const Request&) { return Page(Gzip(atLimitBody), 200, "Content-Encoding: gzip\r\n"); });
     // 9 MiB with no length announced (ending with the connection): counted as it comes.
-    const QByteArray big(9 * 1024 * 1024, 'x');
-    TestServer streamed([big](const QByteArray&) -> QByteArray { return "HTTP/1.1 200 OK\r\n\r\n" + big; });
-    ExpectFailed(Fetch(streamed.Url()));
+    sizes.Route("/streamed", [](const Request&) {
+        return WebResponse{"HTTP/1.1 200 OK\r\n\r\n" + QByteArray(9 * 1024 * 1024, 'x'), true};
+    });
+    EXPECT_EQ(Fetch(sizes.Url(u"/exact"_s)).result.body.size(), HttpFetch::kMaxBodyBytes);
+    EXPECT_EQ(Fetch(sizes.Url(u"/inflated"_s)).result.body.size(), HttpFetch::kMaxBodyBytes);
+    ExpectFailed(Fetch(sizes.Url(u"/bomb"_s)));
+    ExpectFailed(Fetch(sizes.Url(u"/streamed"_s)));
+}
 
-    // A server that takes the request and never answers: the fetch ends at the stall time-out.
-    HttpFetch::SetStallTimeoutForTest(std::chrono::seconds(1));
+TEST(HttpFetch, SilentAndDrippingServersEndAtTheTimeLimits) {
+    using std::chrono::milliseconds;
+    HttpFetch::SetTimeLimitsForTest(milliseconds(500), milliseconds(1500));
+    // Takes the request and never answers: the stall limit.
     QTcpServer silent;
     silent.listen(QHostAddress::LocalHost);
     ExpectFailed(Fetch(u"http://127.0.0.1:%1/"_s.arg(silent.serverPort())));
-    HttpFetch::SetStallTimeoutForTest({});
+
+    // A body dripped one byte every 50 ms never stalls, but would take minutes: the whole-fetch
+    // limit ends it, not the stall limit.
+    WebServer drip;
+    drip.Fallback([](const Request&) {
+        WebResponse r = Page(QByteArray(3000, 'x'));
+        r.drip = milliseconds(50);
+        return r;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const Fetched dripped = Fetch(drip.Url());
+    ExpectFailed(dripped);
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_LT(clock.elapsed(), 30'000);   // far less than the 150 s the body would take
+    EXPECT_GE(dripped.states.size(), 8U); // bytes were arriving
+    HttpFetch::SetTimeLimitsForTest({}, {});
+}
+
+TEST(HttpFetch, AddressesTypedWithoutASchemeAreFetchedOverHttp) {
+    struct Case {
+        const char16_t* typed;
+        const char16_t* address; // empty: cannot be a web address
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {u"example.com", u"http://example.com"},
+             {u"example.com/page?q=1#top", u"http://example.com/page?q=1#top"},
+             {u"  www.example.jp/a b ", u"http://www.example.jp/a b"},
+             {u"localhost:8080", u"http://localhost:8080"},
+             {u"localhost:8080/x", u"http://localhost:8080/x"},
+             {u"user@example.com/x", u"http://user@example.com/x"},
+             {u"[::1]:80/x", u"http://[::1]:80/x"},
+             {u"HTTPS://Example.com/", u"HTTPS://Example.com/"},
+             {u"http://example.com", u"http://example.com"},
+             {u"http://", u""},
+             {u"https://", u""},
+             {u"http:example.com", u""},
+             {u"ftp://example.com/", u""},
+             {u"mailto:me@example.com", u""},
+             {u"javascript:alert(1)", u""},
+             {u"", u""},
+             {u"   ", u""},
+             {u"/just/a/path", u""},
+             {u"exa mple.com", u""},
+         }) {
+        EXPECT_EQ(HttpFetch::TypedAddress(QString::fromUtf16(c.typed)), QString::fromUtf16(c.address))
+            << QString::fromUtf16(c.typed).toStdString();
+    }
+    WebServer server;
+    server.Serve("/page", "scheme-less");
+    const Fetched f = Fetch(u"127.0.0.1:%1/page"_s.arg(server.Port()));
+    EXPECT_EQ(f.result.body, "scheme-less");
+    EXPECT_EQ(f.result.finalUrl, server.Url(u"/page"_s));
 }
 
 TEST(HttpFetch, HttpsIsNeverRedirectedDownToHttp) {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS backend";
-    QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
-    const QSslConfiguration saved = trusted;
-    trusted.addCaCertificate(QSslCertificate(QByteArray(kCertificate)));
-    QSslConfiguration::setDefaultConfiguration(trusted);
-
-    TestServer insecure(Answer("plain text"));
-    TestServer secure(
-        [&insecure](const QByteArray& head) -> QByteArray {
-            if (!head.startsWith("GET /down "))
-                return Answer("secure page")(head);
-            return "HTTP/1.1 302 Found\r\nLocation: " + insecure.Url(u"/x"_s).toUtf8() +
-                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        },
-        true);
+    const auto trust = WebServer::TrustTestCertificate();
+    WebServer insecure;
+    insecure.Fallback(Answer("plain text"));
+    WebServer secure(true);
+    secure.Serve("/page", "secure page");
+    secure.Route("/down", [&insecure](const Request&) { return Redirect(insecure.Url(u"/x"_s).toUtf8()); });
     EXPECT_EQ(Fetch(secure.Url(u"/page"_s)).result.body, "secure page");
     ExpectFailed(Fetch(secure.Url(u"/down"_s)));
     EXPECT_TRUE(insecure.Heads().isEmpty());
-    QSslConfiguration::setDefaultConfiguration(saved);
-    // The finished connections go with their deferred deletion, and their TLS state with them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
